@@ -1,0 +1,131 @@
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include "tests/unit/platform/http/CurlHttpTransportFixture.h"
+
+// Addresses and redirects by which somebody would have the library say what it should not.
+
+namespace {
+
+using testing::AllOf;
+using testing::ElementsAre;
+using testing::HasSubstr;
+using testing::IsEmpty;
+using testing::Not;
+using testing::SizeIs;
+using testing::StartsWith;
+using zt::HttpHeader;
+using zt::test::ok;
+using zt::test::RawAnswer;
+using zt::test::RawHttpServer;
+using zt::test::redirect;
+
+constexpr const char* kAuthorization = "Authorization: ";
+
+class CurlHttpTransportHostile : public zt::test::CurlHttpTransportFixture {
+ protected:
+  static std::string withUser(const RawHttpServer& server, std::string_view path) {
+    return "http://user:password@" + server.host() + std::string(path);
+  }
+};
+
+// Credentials.
+
+TEST_F(CurlHttpTransportHostile, CredentialsOfAnAddressGoToItsServerAlone) {
+  RawHttpServer other({ok("there")});
+  RawHttpServer server({redirect("302 Found", other.url("/"))});
+  EXPECT_EQ(get(withUser(server, "/")).body, "there");
+  // "user:password" in Base64
+  EXPECT_THAT(server.requests(),
+              ElementsAre(HasSubstr("\r\nAuthorization: Basic dXNlcjpwYXNzd29yZA==\r\n")));
+  EXPECT_THAT(other.requests(), ElementsAre(Not(HasSubstr(kAuthorization))));
+}
+
+TEST_F(CurlHttpTransportHostile, CredentialsOfAnAddressGoToNoOtherNameOfItsServer) {
+  RawHttpServer server([](const std::string& request) {
+    const bool isFirst = request.starts_with("GET /first ");
+    const std::string port = request.substr(request.find("127.0.0.1:") + 10, 5);
+    return isFirst ? redirect("302 Found", "http://localhost:" + port + "/second") : ok("there");
+  });
+  EXPECT_EQ(get(withUser(server, "/first")).body, "there");
+  EXPECT_THAT(server.requests(),
+              ElementsAre(HasSubstr(kAuthorization),
+                          AllOf(StartsWith("GET /second "), Not(HasSubstr(kAuthorization)))));
+}
+
+TEST_F(CurlHttpTransportHostile, ARedirectCannotLogInAnywhere) {
+  for (const char* status : {"302 Found", "307 Temporary Redirect", "308 Permanent Redirect"}) {
+    RawHttpServer other({ok("there")});
+    for (const std::string& location :
+         {"http://admin:admin@" + other.host() + "/", "http://admin@" + other.host() + "/",
+          "//admin:admin@" + other.host() + "/"}) {
+      RawHttpServer server({redirect(status, location), redirect(status, location)});
+      EXPECT_EQ(get(server.url("/")).status, 0) << status << location;
+      EXPECT_EQ(post(server.url("/"), "body").status, 0) << status << location;
+    }
+    EXPECT_EQ(other.connections(), 0) << status;
+  }
+}
+
+TEST_F(CurlHttpTransportHostile, AServerThatAsksForCredentialsGetsNone) {
+  RawHttpServer server([](const std::string&) {
+    return RawAnswer{
+        "HTTP/1.1 401 Unauthorized\r\nWWW-Authenticate: Negotiate\r\nWWW-Authenticate: "
+        "NTLM\r\nWWW-Authenticate: Basic realm=\"r\"\r\nContent-Length: 0\r\n\r\n"};
+  });
+  EXPECT_EQ(get(server.url("/")).status, 401);
+  EXPECT_THAT(server.requests(), ElementsAre(Not(HasSubstr(kAuthorization))));
+}
+
+// Headers.
+
+TEST_F(CurlHttpTransportHostile, AnAddressAddsNoHeader) {
+  RawHttpServer server([](const std::string&) { return ok("reached"); });
+  for (const char* path : {"/\r\nX-Added: 1", "/\nX-Added: 1", "/\rX-Added: 1",
+                           "/ HTTP/1.1\r\nX-Added: 1\r\n\r\n", "/\tX-Added: 1", "/\x01"}) {
+    EXPECT_EQ(get(server.url(path)).status, 0) << testing::PrintToString(path);
+  }
+  EXPECT_EQ(get("http://" + server.host() + "\r\nX-Added: 1/").status, 0);
+  EXPECT_EQ(get("http://a\r\nX-Added: 1\r\n:b@" + server.host() + "/").status, 0);
+  EXPECT_EQ(server.connections(), 0);
+
+  EXPECT_EQ(get(server.url("/%0d%0aX-Added:%201")).body, "reached");
+  EXPECT_THAT(server.requests(), ElementsAre("GET /%0d%0aX-Added:%201 HTTP/1.1\r\nHost: " +
+                                             server.host() + "\r\nAccept: */*\r\n\r\n"));
+}
+
+TEST_F(CurlHttpTransportHostile, CredentialsOfAnAddressAddNoHeader) {
+  RawHttpServer server([](const std::string&) { return ok("reached"); });
+  get("http://a%0d%0aX-Added:%201:b@" + server.host() + "/");
+  for (const std::string& request : server.requests()) {
+    EXPECT_THAT(request, Not(HasSubstr("X-Added")));
+  }
+}
+
+TEST_F(CurlHttpTransportHostile, ARedirectAddsNoHeader) {
+  for (const char* location : {"/there\rX-Added: 1", "/there\tX-Added: 1", "/there%0d%0aX-Added:1",
+                               "/there HTTP/1.1\tX-Added: 1"}) {
+    RawHttpServer server([location](const std::string& request) {
+      return request.starts_with("GET / ") ? redirect("302 Found", location) : ok("there");
+    });
+    get(server.url("/"));
+    for (const std::string& request : server.requests()) {
+      EXPECT_THAT(request, Not(HasSubstr("\nX-Added"))) << testing::PrintToString(request);
+      EXPECT_THAT(request, Not(HasSubstr("\rX-Added"))) << testing::PrintToString(request);
+      EXPECT_THAT(request, Not(HasSubstr("\tX-Added"))) << testing::PrintToString(request);
+    }
+  }
+}
+
+TEST_F(CurlHttpTransportHostile, ABodyThatLooksLikeARequestIsOneBody) {
+  RawHttpServer server({ok("taken")});
+  const std::string body = "\r\n\r\nPOST /other HTTP/1.1\r\nContent-Length: 0\r\n\r\n0\r\n\r\n";
+  const HttpHeader headers[] = {{"Content-Type", "application/xml"}};
+  EXPECT_EQ(post(server.url("/"), body, headers).body, "taken");
+  EXPECT_THAT(server.requests(),
+              ElementsAre("POST / HTTP/1.1\r\nHost: " + server.host() +
+                          "\r\nAccept: */*\r\nContent-Type: application/xml\r\nContent-Length: " +
+                          std::to_string(body.size()) + "\r\n\r\n" + body));
+}
+
+}  // namespace
