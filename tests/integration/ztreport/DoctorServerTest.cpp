@@ -31,6 +31,14 @@ LoopbackResponse status(const std::string& line) {
 
 class DoctorServerTest : public DoctorTest {
  protected:
+  /// The size of the library's request for the version.
+  std::size_t versionRequestSize() {
+    ReportingServer healthy;
+    examine(healthy.configurationUrl());
+    const std::string request = healthy.requests().at(1);
+    return request.size() - request.find("\r\n\r\n") - 4;
+  }
+
   /// The result of `check` with a server that always misbehaves like this; the command fails.
   std::string found(const std::string& check, RequestKind asked, const LoopbackResponse& answer) {
     _server.setResponse(asked, answer);
@@ -40,6 +48,9 @@ class DoctorServerTest : public DoctorTest {
   }
 
   ReportingServer _server;
+  const std::string kOpenIt = " -> open " + _server.configurationUrl() +
+                              " in a browser on this machine; it must show the customer's "
+                              "configuration document";
 };
 
 TEST_F(DoctorServerTest, EveryCheckPassesOnAHealthyMachine) {
@@ -64,6 +75,8 @@ TEST_F(DoctorServerTest, EveryCheckPassesOnAHealthyMachine) {
                 "ok       report URL         http://" +
                 _server.host() +
                 "/soap\n"
+                "ok       report name lookup 127.0.0.1 is 127.0.0.1\n"
+                "ok       report proxy       none: neither http_proxy nor all_proxy is set\n"
                 "ok       version answer     7.3\n"
                 "ok       store folder       " +
                 program.storeFolder() +
@@ -99,7 +112,7 @@ TEST_F(DoctorServerTest, ItsJsonSaysTheSame) {
     EXPECT_EQ(check.contains("remedy"), check.at("state") != "ok") << name;
   }
   EXPECT_EQ(checks[0].at("check"), "configuration URL");
-  EXPECT_EQ(checks[12].at("check"), "test mode");
+  EXPECT_EQ(checks.back().at("check"), "test mode");
 }
 
 TEST_F(DoctorServerTest, AcceptsACustomerInPlaceOfAUrl) {
@@ -206,25 +219,128 @@ TEST_F(DoctorServerTest, FindsAProxyVariableThatCannotBeUsed) {
 
 TEST_F(DoctorServerTest, SaysWhyNoConfigurationIsRead) {
   const std::pair<LoopbackResponse, std::string> rows[] = {
-      {status("404 Not Found"), "the server responds with status 404"},
-      {status("503 Service Unavailable"), "the server responds with status 503"},
+      {status("404 Not Found"),
+       "the server responds with status 404: it has nothing at this URL -> correct the path of the "
+       "URL"},
+      {status("418 I'm a teapot"), "the server responds with status 418" + kOpenIt},
       {success("garbage"),
-       "the response is not XML (line 1, column 1: Start tag expected, '<' not found)"},
+       "the response is not XML (line 1, column 1: Start tag expected, '<' not found)" + kOpenIt},
       {success("<a>\n<b>\xE4</b></a>"),
-       "the response is not XML (line 2, column 4: a byte that is not UTF-8)"},
-      {success(""), "the response is not XML (line 1, column 1: Document is empty)"},
-      {{"", LoopbackResponse::Then::Close}, "Empty reply from server"},
-      {{"", LoopbackResponse::Then::Hang}, "no response within two seconds"},
+       "the response is not XML (line 2, column 4: a byte that is not UTF-8)" + kOpenIt},
+      {success(""), "the response is not XML (line 1, column 1: Document is empty)" + kOpenIt},
+      {{"", LoopbackResponse::Then::Close}, "Empty reply from server" + kOpenIt},
+      {{"", LoopbackResponse::Then::Hang}, "no response within two seconds" + kOpenIt},
   };
-  const std::string remedy = " -> open " + _server.configurationUrl() +
-                             " in a browser on this machine; it must show the customer's "
-                             "configuration document";
-  for (const auto& [answer, reason] : rows) {
-    EXPECT_EQ(found("configuration", RequestKind::Configuration, answer),
-              "failed: " + reason + remedy);
+  for (const auto& [answer, finding] : rows) {
+    EXPECT_EQ(found("configuration", RequestKind::Configuration, answer), "failed: " + finding);
   }
   EXPECT_THAT(examine(kUnreachable).findings.at("configuration"),
               StartsWith("failed: Failed to connect to 127.0.0.1 port 1 "));
+}
+
+// A failed request was once "status 503" and no more.
+TEST_F(DoctorServerTest, SaysWhatAStatusMeans) {
+  const std::string login =
+      " -> if you have a user name and a password for it, put them in the URL: "
+      "http://USER:PASSWORD@HOST/...";
+  const std::pair<LoopbackResponse, std::string> rows[] = {
+      {status("401 Unauthorized"), "401: it asks for a user name and a password" + login},
+      {status("403 Forbidden"), "403: it refuses access" + login},
+      {status("404 Not Found"), "404: it has nothing at this URL -> correct the path of the URL"},
+      {status("405 Method Not Allowed"),
+       "405: it accepts no POST at this URL -> correct the path of the URL"},
+      {status("407 Proxy Authentication Required"),
+       "407: the proxy asks for a user name and a password -> put them in the variable that "
+       "selects the proxy: http://USER:PASSWORD@PROXY:PORT"},
+      {status("413 Content Too Large"),
+       "413: a request of " + std::to_string(versionRequestSize()) +
+           " bytes is too large for it -> raise the limit for requests of the server, or of the "
+           "proxy in front of it"},
+      {status("500 Internal Server Error"), "500 -> look for the reason in the server's log"},
+      {status("503 Service Unavailable"),
+       "503: it is not available now -> wait until the server is available again"},
+      {status("503 Service Unavailable\r\nRetry-After: 120"),
+       "503: it is not available now; try again after 120 s -> wait until the server is available "
+       "again"},
+  };
+  for (const auto& [answer, finding] : rows) {
+    EXPECT_EQ(found("version answer", RequestKind::Version, answer),
+              "failed: the server responds with status " + finding);
+  }
+}
+
+TEST_F(DoctorServerTest, SaysWhereARequestWasRedirectedTo) {
+  const auto redirect = [](const std::string& url) {
+    return status("302 Found\r\nLocation: " + url);
+  };
+  const LoopbackServer login([](const std::string& request) {
+    return request.starts_with("GET /first ") ? status("301 Moved\r\nLocation: /login")
+                                              : success("<html><p>Log in</html>");
+  });
+  const LoopbackServer loop(
+      [](const std::string& /*request*/) { return status("308 Again\r\nLocation: /again"); });
+  const std::pair<std::string, std::string> rows[] = {
+      {login.url("/first"),
+       "the response is not XML (line 1, column 16: Opening and ending tag mismatch: p line 1 and "
+       "html) (redirected to " +
+           login.url("/first") + ", then to " + login.url("/login") + ")"},
+      {"ftp://127.0.0.1/x",
+       "the redirect to ftp://127.0.0.1/x is not followed: it is not an http or https URL"},
+      {"http://ada:secret@" + login.host() + "/login",
+       "the redirect to " + login.url("/login") +
+           " is not followed: it contains a user name or password"},
+  };
+  for (const auto& [url, reason] : rows) {
+    EXPECT_EQ(found("configuration", RequestKind::Configuration, redirect(url)),
+              "failed: " + reason + kOpenIt);
+  }
+  EXPECT_THAT(found("configuration", RequestKind::Configuration, redirect(loop.url("/"))),
+              HasSubstr(" is not followed: it is the sixth (redirected to " + loop.url("/")));
+}
+
+TEST_F(DoctorServerTest, SaysThatAProxyAsksForALogin) {
+  const LoopbackServer proxy([](const std::string& /*request*/) {
+    return status("407 Proxy Authentication Required\r\nProxy-Authenticate: Basic realm=\"p\"");
+  });
+  program.setVariable("all_proxy=" + proxy.url(""));
+  for (const char* url :
+       {"http://config.kelvane.example/k.xml", "https://config.kelvane.example/k.xml"}) {
+    EXPECT_THAT(examine(url).findings.at("configuration"),
+                StartsWith("failed: the server responds with status 407: the proxy asks for a "
+                           "user name and a password -> "));
+  }
+}
+
+TEST_F(DoctorServerTest, ExaminesTheWayToTheReportUrlToo) {
+  _server.setResponse(
+      RequestKind::Configuration,
+      success("<c><defSOAP>http://reports.kelvane.example/soap</defSOAP>"
+              "<defTestSOAP>http://reports.kelvane.example/soap-test</defTestSOAP></c>"));
+  Diagnosis diagnosis = examine(_server.configurationUrl());
+  EXPECT_EQ(diagnosis.findings.at("name lookup"), "ok: 127.0.0.1 is 127.0.0.1");
+  EXPECT_THAT(diagnosis.findings.at("report name lookup"),
+              StartsWith("failed: reports.kelvane.example: "));
+
+  program.setVariable("http_proxy=http://127.0.0.1:1");
+  program.setVariable("no_proxy=127.0.0.1");
+  diagnosis = examine(_server.configurationUrl());
+  EXPECT_EQ(diagnosis.findings.at("proxy"), "ok: none: no_proxy names 127.0.0.1");
+  EXPECT_THAT(diagnosis.findings.at("report proxy"),
+              StartsWith("failed: http://127.0.0.1:1/ because of http_proxy: Failed to connect "));
+
+  diagnosis = examine(kUnreachable);
+  for (const char* check : {"report name lookup", "report proxy"}) {
+    EXPECT_EQ(diagnosis.findings.at(check), skipped("there is no report URL"));
+  }
+}
+
+TEST_F(DoctorServerTest, WhenQuietPrintsOnlyWhatFailed) {
+  const Finished healthy =
+      program.run({"doctor", "--config-url", _server.configurationUrl(), "--quiet"});
+  EXPECT_EQ(healthy, done(""));
+  const Finished result = program.run({"doctor", "--config-url", kUnreachable, "--quiet"});
+  EXPECT_EQ(result.status, 1);
+  EXPECT_THAT(result.output, MatchesRegex("failed   configuration      [^\n]*\n"));
 }
 
 TEST_F(DoctorServerTest, FindsAConfigurationWithoutAUsableReportUrl) {
@@ -269,7 +385,6 @@ TEST_F(DoctorServerTest, SaysWhyThereIsNoVersion) {
       "the response is not a <versioninfo> element with text -> check that " + url +
       " is a reporting server";
   const std::pair<LoopbackResponse, std::string> rows[] = {
-      {status("503 No"), "the server responds with status 503" + unreachable},
       {success("hello"),
        "the response is not XML (line 1, column 1: Start tag expected, '<' not found)" +
            unreachable},

@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <nlohmann/json.hpp>
 #include <regex>
 #include <string>
 #include <vector>
@@ -72,6 +73,15 @@ TEST_F(ReportProgramTest, RendersTheReport) {
   EXPECT_EQ(program.fileCount(), 0U);
 }
 
+TEST_F(ReportProgramTest, RendersAsJson) {
+  const std::string file = program.write("report.json", describedReport());
+  const Finished result = program.run({"render", file, "--plain", "--json"});
+  const auto object = nlohmann::json::parse(result.output);
+  EXPECT_EQ(withoutIds(object.at("text")), writtenReport(false));
+  EXPECT_EQ(object.at("reportId"), reportIdOf(object.at("text").get<std::string>()));
+  EXPECT_EQ(program.run({"render", file, "--quiet"}), done(""));
+}
+
 TEST_F(ReportProgramTest, RendersNothingWithoutPools) {
   const std::string file = program.write("report.json", "{}");
   EXPECT_EQ(program.run({"render", file}), done(""));
@@ -88,37 +98,70 @@ TEST_F(ReportProgramTest, AcceptsTheHostsNameBeforeAndAfterTheCommand) {
   EXPECT_EQ(program.stored("Setup").size(), 4U);
 }
 
+// Wrong usage once got only the message of the parser: no word on what was meant, or on the help.
 TEST_F(ReportProgramTest, RefusesWrongUsage) {
   const std::string file = program.write("report.json", describedReport());
   const struct {
     std::vector<std::string> arguments;
     const char* message;
+    const char* help;  // what to ask --help of
   } rows[] = {
-      {{}, "A subcommand is required"},
-      {{"reder", "x"}, "no such command: reder"},
-      {{"--app-name", "Setup", "reder"}, "no such command: reder"},
-      {{"render"}, "FILE is required"},
-      {{"send"}, "FILE is required"},
-      {{"save"}, "FILE is required"},
-      {{"resend"}, "give either --customer or --config-url"},
+      {{}, "A subcommand is required", ""},
+      {{"reder", "x"}, "no such command: reder (did you mean render?)", ""},
+      {{"--app-name", "Setup", "Sned"}, "no such command: Sned (did you mean send?)", ""},
+      {{"doc"}, "no such command: doc (did you mean doctor?)", ""},
+      {{"nothing"}, "no such command: nothing", ""},
+      {{"render"}, "FILE is required", " render"},
+      {{"send"}, "FILE is required", " send"},
+      {{"save"}, "FILE is required", " save"},
+      {{"resend"}, "give either --customer or --config-url", " resend"},
       {{"resend", "--customer", "Kelvane", "--config-url", kUnreachable},
-       "give either --customer or --config-url"},
-      {{"resend", "--config-url"}, "--config-url: 1 required URL missing"},
-      {{"resend", "--config-url", ""}, "--config-url: empty"},
-      {{"render", file, "--unknown"}, "The following argument was not expected: --unknown"},
-      {{"--unknown", "render", file}, "The following argument was not expected: --unknown"},
-      {{"render", file, "-p"}, "The following argument was not expected: -p"},
-      {{"render", file, "more"}, "The following argument was not expected: more"},
-      {{"save", file, "--plain"}, "The following argument was not expected: --plain"},
-      {{"render", file, "--app-name"}, "--app-name: 1 required TEXT missing"},
-      {{"--app-name", "", "save", file}, "--app-name: \"\" is not a folder name"},
-      {{"--app-name", ".", "save", file}, "--app-name: \".\" is not a folder name"},
-      {{"save", file, "--app-name", ".."}, "--app-name: \"..\" is not a folder name"},
-      {{"save", "--app-name", "a/b", file}, "--app-name: \"a/b\" is not a folder name"},
-      {{"save", "--app-name", "/", file}, "--app-name: \"/\" is not a folder name"},
-      {{"save", "--app-name", "a\tb", file}, "--app-name: \"a\tb\" is not a folder name"},
+       "give either --customer or --config-url",
+       " resend"},
+      {{"resend", "--config-url"}, "--config-url: 1 required URL missing", " resend"},
+      {{"resend", "--config-url", ""}, "--config-url: empty", " resend"},
+      {{"resend", "--config-url", "notaurl"},
+       "--config-url: notaurl is not an http or https URL",
+       " resend"},
+      {{"send", file, "--config-url", ""}, "--config-url: empty", " send"},
+      {{"send", file, "--config-url", "notaurl"},
+       "--config-url: notaurl is not an http or https URL",
+       " send"},
+      {{"send", file, "--config-url", "ftp://ada:secret@127.0.0.1/"},
+       "--config-url: ftp://127.0.0.1/ is not an http or https URL",
+       " send"},
+      {{"render", file, "--unknown"},
+       "The following argument was not expected: --unknown",
+       " render"},
+      {{"--unknown", "render", file},
+       "The following argument was not expected: --unknown",
+       " render"},
+      {{"render", file, "-p"}, "The following argument was not expected: -p", " render"},
+      {{"render", file, "--plian"},
+       "The following argument was not expected: --plian (did you mean --plain?)",
+       " render"},
+      {{"render", file, "--app-nam=x"},
+       "The following argument was not expected: --app-nam=x (did you mean --app-name?)",
+       " render"},
+      {{"render", file, "more"}, "The following argument was not expected: more", " render"},
+      {{"save", file, "--plain"}, "The following argument was not expected: --plain", " save"},
+      {{"render", file, "--app-name"}, "--app-name: 1 required TEXT missing", " render"},
+      // A switch with a value was once taken for the switch.
+      {{"render", file, "--plain=3"}, "--plain takes no value", " render"},
+      {{"probe", "--json=no"}, "--json takes no value", " probe"},
+      {{"run", "--customer", "Kelvane", "--save=yes"}, "--save takes no value", " run"},
+      {{"save", file, "--json", "--quiet"}, "give either --json or --quiet", " save"},
+      {{"--app-name", "", "save", file}, "--app-name: \"\" is not a folder name", " save"},
+      {{"--app-name", ".", "save", file}, "--app-name: \".\" is not a folder name", " save"},
+      {{"save", file, "--app-name", ".."}, "--app-name: \"..\" is not a folder name", " save"},
+      {{"save", "--app-name", "a/b", file}, "--app-name: \"a/b\" is not a folder name", " save"},
+      {{"save", "--app-name", "/", file}, "--app-name: \"/\" is not a folder name", " save"},
+      {{"save", "--app-name", "a\tb", file}, "--app-name: \"a\tb\" is not a folder name", " save"},
   };
-  for (const auto& row : rows) expectFailure(row.arguments, 2, row.message);
+  for (const auto& row : rows) {
+    expectFailure(row.arguments, 2,
+                  std::string(row.message) + "; see ztreport" + row.help + " --help");
+  }
 }
 
 TEST_F(ReportProgramTest, RefusesAWrongDescription) {
@@ -158,6 +201,9 @@ TEST_F(ReportProgramTest, DeliversNothingWithoutPoolsOrServer) {
                   noPools + ": /pools: a report without a pool has no text to deliver");
   }
   const std::string noServer = program.write("b.json", describedReport());
+  const std::string wrongServer = program.write("c.json", describedReport("ftp://ada:secret@h/"));
+  expectFailure({"send", wrongServer}, 2,
+                wrongServer + ": /configurationUrl: ftp://h/ is not an http or https URL");
   const std::string message = ": /configurationUrl: absent, and no --config-url is given";
   expectFailure({"send", noServer}, 2, noServer + message);
   expectFailure({"send", "-"}, 2, "standard input" + message, {.input = noServer});
@@ -203,8 +249,10 @@ TEST_F(ReportProgramTest, PrintsItsHelp) {
     EXPECT_EQ(help, done(help.output));
     EXPECT_THAT(help.output, HasSubstr("\nUsage: " + name + usage + "\n"));
     EXPECT_THAT(help.output,
-                HasSubstr("\n  --help                          Print this help and exit\n"));
+                HasSubstr("\n  -h,--help                       Print this help and exit\n"));
     EXPECT_THAT(help.output, HasSubstr("\nExamples:\n  $ ztreport "));
+    arguments.back() = "-h";
+    EXPECT_EQ(program.run(arguments), help);
   }
 }
 

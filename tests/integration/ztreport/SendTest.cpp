@@ -5,7 +5,9 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <nlohmann/json.hpp>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/integration/ztreport/ReportProgram.h"
@@ -15,7 +17,11 @@
 namespace zt::test {
 namespace {
 
-using testing::ElementsAre;
+using nlohmann::json;
+using testing::AnyOf;
+using testing::HasSubstr;
+using testing::MatchesRegex;
+using testing::Not;
 
 constexpr const char* kUnreachable = "http://127.0.0.1:1/kelvane.xml";
 
@@ -38,14 +44,14 @@ class SendTest : public testing::Test {
   /// The report is in the store, readable only for its owner. Returns its text.
   std::string expectSaved(const Finished& result, const std::string& reason) const {
     EXPECT_EQ(result.status, 1);
-    EXPECT_EQ(result.errors, "");
+    EXPECT_THAT(result.errors, MatchesRegex("ztreport: not accepted: " + reason + "\n"));
     const auto names = program.stored();
     if (names.size() != 1) {
       ADD_FAILURE() << "files in the store: " << testing::PrintToString(names);
       return "";
     }
     const std::string path = program.storeFolder() + "/" + names.front();
-    EXPECT_EQ(result.output, "not accepted (" + reason + ")\nsaved: " + path + "\n");
+    EXPECT_EQ(result.output, "saved: " + path + "\n");
     const std::string text = contentOf(path);
     EXPECT_EQ(names.front(), reportIdOf(text) + ".ztr");
     struct stat status {};
@@ -104,8 +110,21 @@ TEST_F(SendTest, PrefersTheConfigurationUrlOfTheCommandLine) {
 }
 
 TEST_F(SendTest, SavesWhatIsNotConfirmedWithinTwoSeconds) {
-  for (const std::string answer :
-       {"refuse", "garbage", "error:503", "error:404", "drop", "truncate", "hang"}) {
+  const std::string status = "the server responds with status ";
+  const std::string none =
+      "no complete response to the report of [0-9]+ bytes, although the server responds now";
+  const std::pair<std::string, std::string> rows[] = {
+      {"refuse", "the response does not confirm the report"},
+      {"garbage", "the response does not confirm the report"},
+      {"error:503", status + "503: it is not available now"},
+      {"error:404", status + "404: it has nothing at this URL"},
+      {"error:413", status + "413: a request of [0-9]+ bytes is too large for it"},
+      {"error:500", status + "500"},
+      {"drop", none},
+      {"truncate", none},
+      {"hang", none},
+  };
+  for (const auto& [answer, reason] : rows) {
     SCOPED_TRACE(answer);
     const ReportProgram fresh;
     program.setDataFolder(fresh.path("data"));
@@ -116,7 +135,7 @@ TEST_F(SendTest, SavesWhatIsNotConfirmedWithinTwoSeconds) {
     const Finished result = program.run({"send", file});
     const auto duration = std::chrono::steady_clock::now() - start;
     EXPECT_TRUE(answer != "hang" || duration >= std::chrono::milliseconds(1900));
-    const std::string text = expectSaved(result, "no confirmation from " + inbox.url() + "/soap");
+    const std::string text = expectSaved(result, inbox.url() + "/soap: " + reason);
     const auto reports = inbox.reports();
     // libcurl may repeat a request whose reused connection was dropped.
     EXPECT_TRUE(reports.size() == 1 || (answer == "drop" && reports.size() > 1));
@@ -124,14 +143,61 @@ TEST_F(SendTest, SavesWhatIsNotConfirmedWithinTwoSeconds) {
   }
 }
 
-TEST_F(SendTest, SavesWhenThereIsNoConfiguration) {
+TEST_F(SendTest, SaysWhyThereIsNoConfiguration) {
   Inbox inbox;
-  for (const std::string& url : {std::string(kUnreachable), inbox.url() + "/nowhere.xml"}) {
+  const std::pair<std::string, std::string> rows[] = {
+      {kUnreachable, "Failed to connect to 127.0.0.1 port 1 .*"},
+      {inbox.url() + "/nowhere.xml",
+       "the server responds with status 404: it has nothing at this URL"},
+  };
+  for (const auto& [url, reason] : rows) {
     const std::string file = program.write("report.json", describedReport(url));
-    expectSaved(program.run({"send", file}), "no configuration at " + url);
+    expectSaved(program.run({"send", file}), "no configuration at " + url + ": " + reason);
     std::filesystem::remove_all(program.storeFolder());
   }
   EXPECT_EQ(inbox.reports().size(), 0U);
+}
+
+// The URLs in the messages once had the user name and the password in them.
+TEST_F(SendTest, ShowsNoPassword) {
+  ReportingServer server;
+  server.setResponse(RequestKind::Report, {"HTTP/1.1 401 No\r\nContent-Length: 0\r\n\r\n"});
+  server.setResponse(RequestKind::Configuration, success("<c><defSOAP>http://ada:secret@" +
+                                                         server.host() + "/soap</defSOAP></c>"));
+  for (const std::string& url : {"http://ada:secret@" + server.host() + "/kelvane.xml",
+                                 std::string("http://ada:secret@127.0.0.1:1/kelvane.xml")}) {
+    const std::string file = program.write("report.json", describedReport(url));
+    for (const char* option : {"--app-name=Setup", "--json", "--quiet"}) {
+      const Finished result = program.run({"send", file, option});
+      EXPECT_EQ(result.status, 1);
+      EXPECT_THAT(result.errors, HasSubstr("http://127.0.0.1:"));
+      for (const std::string& text : {result.errors, result.output}) {
+        EXPECT_THAT(text, Not(AnyOf(HasSubstr("ada"), HasSubstr("secret"))));
+      }
+    }
+  }
+}
+
+TEST_F(SendTest, SaysTheSameAsJsonOrNothing) {
+  Inbox inbox;
+  const std::string file = program.write("report.json", describedReport(inbox.configurationUrl()));
+  json told = json::parse(program.run({"send", file, "--json"}).output);
+  EXPECT_EQ(told, (json{{"accepted", true}, {"reportId", reportIdOf(inbox.raw(1))}}));
+  EXPECT_EQ(program.run({"send", file, "--quiet"}), done(""));
+
+  inbox.behave(R"({"answer": "refuse"})");
+  Finished result = program.run({"send", file, "--json"});
+  EXPECT_EQ(result.status, 1);
+  const std::string reason = inbox.url() + "/soap: the response does not confirm the report";
+  EXPECT_EQ(result.errors, "ztreport: not accepted: " + reason + "\n");
+  const std::string id = reportIdOf(inbox.raw(3));
+  EXPECT_EQ(json::parse(result.output),
+            (json{{"accepted", false},
+                  {"reportId", id},
+                  {"reason", reason},
+                  {"file", program.storeFolder() + "/" + id + ".ztr"}}));
+  result = program.run({"send", file, "--quiet"});
+  EXPECT_EQ(result, (Finished{1, "", "ztreport: not accepted: " + reason + "\n"}));
 }
 
 TEST_F(SendTest, NeedsTheStoreOnlyForAReportThatIsNotAccepted) {
@@ -140,9 +206,12 @@ TEST_F(SendTest, NeedsTheStoreOnlyForAReportThatIsNotAccepted) {
   program.setDataFolder(program.write("regular", "x") + "/data");
   EXPECT_EQ(program.run({"send", file}).status, 0);
   EXPECT_EQ(inbox.reports().size(), 1U);
-  EXPECT_EQ(program.run({"send", file, "--config-url", kUnreachable}),
-            refused(3, std::string("not accepted (no configuration at ") + kUnreachable +
-                           "), and not saved: the store's folder cannot be created"));
+  const Finished result = program.run({"send", file, "--config-url", kUnreachable});
+  EXPECT_EQ(result, (Finished{3, "", result.errors}));
+  EXPECT_THAT(
+      result.errors,
+      MatchesRegex(std::string("ztreport: not accepted \\(no configuration at ") + kUnreachable +
+                   ": .*\\), and not saved: the store's folder cannot be created\n"));
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <filesystem>
 #include <map>
+#include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,8 @@
 namespace zt::test {
 namespace {
 
+using nlohmann::json;
+
 /// The commands save and resend.
 class StoreTest : public testing::Test {
  protected:
@@ -21,9 +24,19 @@ class StoreTest : public testing::Test {
     arguments.insert(arguments.end(), options.begin(), options.end());
     return program.run(arguments);
   }
-  void expectResent(const Inbox& inbox, int status, const std::string& output) const {
-    EXPECT_EQ(program.run({"resend", "--config-url", inbox.configurationUrl()}),
-              (Finished{status, output, ""}));
+  Finished resend(const Inbox& inbox, const std::string& option = "--app-name=ztreport") const {
+    return program.run({"resend", "--config-url", inbox.configurationUrl(), option});
+  }
+  /// Everything is sent.
+  void expectResent(const Inbox& inbox, const std::string& output) const {
+    EXPECT_EQ(resend(inbox), done(output));
+  }
+  /// Something is left, because `file` of the store was not sent.
+  void expectStopped(const Inbox& inbox, const std::string& output, const std::string& file,
+                     const std::string& reason) const {
+    EXPECT_EQ(resend(inbox),
+              (Finished{1, output,
+                        "ztreport: " + program.storeFolder() + "/" + file + ": " + reason + "\n"}));
   }
   const std::string& file() const { return _file; }
 
@@ -57,7 +70,7 @@ TEST_F(StoreTest, IsThatOfTheHost) {
   EXPECT_EQ(program.stored().size(), 0U);
 
   Inbox inbox;
-  expectResent(inbox, 0, "0 sent, 0 left\n");
+  expectResent(inbox, "0 sent, 0 left\n");
   const Finished other =
       program.run({"resend", "--config-url", inbox.configurationUrl(), "--app-name", "Setup of Ä"});
   EXPECT_EQ(other.output, "1 sent, 0 left\n");
@@ -83,46 +96,82 @@ TEST_F(StoreTest, SendsUpToTheFirstReportThatIsNotAccepted) {
 
   Inbox inbox;
   inbox.behave(R"({"answer": "accept", "scenario": [{"answer": "accept"}, {"answer": "refuse"}]})");
-  expectResent(inbox, 1, "1 sent, 2 left\n");
+  const Finished stopped = resend(inbox);
   auto reports = inbox.reports();
   ASSERT_EQ(reports.size(), 2U);  // newest first
+  EXPECT_EQ(stopped, (Finished{1, "1 sent, 2 left\n",
+                               "ztreport: " + program.storeFolder() + "/" + reports[0].reportId +
+                                   ".ztr: not sent: " + inbox.url() +
+                                   "/soap: the response does not confirm the report\n"}));
   const std::string sent = program.storeFolder() + "/" + reports[1].reportId;
   EXPECT_FALSE(std::filesystem::exists(sent + ".ztr"));
 
   inbox.clear();
   inbox.behave(R"({"answer": "accept", "scenario": []})");
-  expectResent(inbox, 0, "2 sent, 0 left\n");
+  expectResent(inbox, "2 sent, 0 left\n");
   reports = inbox.reports();
   ASSERT_EQ(reports.size(), 2U);
   for (const auto& report : reports) {
     EXPECT_TRUE(saved.contains(reportIdOf(inbox.raw(report.number))));
   }
   EXPECT_THAT(program.stored(), testing::ElementsAre("notes.txt"));
-  expectResent(inbox, 0, "0 sent, 0 left\n");
+  expectResent(inbox, "0 sent, 0 left\n");
 }
 
-TEST_F(StoreTest, KeepsAllThatCannotBeSent) {
+// It was not said which report was not sent, and why.
+TEST_F(StoreTest, SaysWhichReportIsNotSentAndWhy) {
   ASSERT_EQ(save().status, 0);
-  const Inbox refusing({"--answer", "refuse"});
-  expectResent(refusing, 1, "0 sent, 1 left\n");
-  EXPECT_EQ(program.run({"resend", "--config-url", "http://127.0.0.1:1/kelvane.xml"}),
-            (Finished{1, "0 sent, 1 left\n", ""}));
+  const std::string name = program.stored().front();
+  const Inbox refusing({"--answer", "error:403"});
+  expectStopped(refusing, "0 sent, 1 left\n", name,
+                "not sent: " + refusing.url() +
+                    "/soap: the server responds with status 403: it refuses access");
+  const Finished result =
+      program.run({"resend", "--config-url", "http://ada:secret@127.0.0.1:1/kelvane.xml"});
+  EXPECT_EQ(result, (Finished{1, "0 sent, 1 left\n", result.errors}));
+  EXPECT_THAT(result.errors,
+              testing::StartsWith("ztreport: " + program.storeFolder() + "/" + name +
+                                  ": not sent: no configuration at http://127.0.0.1:1/kelvane.xml: "
+                                  "Failed to connect to 127.0.0.1 "));
   EXPECT_EQ(program.stored().size(), 1U);
 }
 
 TEST_F(StoreTest, IsBlockedByAFileThatIsNotXml) {
   Inbox inbox;
+  const std::string remedy = "; ztreport store --set-aside can move it out of the way";
   const std::string broken = program.write("data/Kelvane/ztreport/reports/{BROKEN}.ztr",
                                            "<reportData><Datas></reportData>");
-  expectResent(inbox, 1, "0 sent, 1 left\n");
+  const std::string reason =
+      "cannot be sent: line 1, column 20: Opening and ending tag mismatch: Datas line 1 and "
+      "reportData";
+  expectStopped(inbox, "0 sent, 1 left\n", "{BROKEN}.ztr", reason + remedy);
   EXPECT_EQ(contentOf(broken), "<reportData><Datas></reportData>");
+
+  EXPECT_EQ(json::parse(resend(inbox, "--json").output),
+            (json{{"sent", 0},
+                  {"left", 1},
+                  {"stoppedBy", {{"file", broken}, {"reason", reason + remedy}}}}));
+  EXPECT_EQ(resend(inbox, "--quiet").output, "");
 
   std::filesystem::remove(broken);
   const std::string withArray = program.write("array.json", describedReport());
   ASSERT_EQ(program.run({"save", withArray}).status, 0);
-  expectResent(inbox, 1, "0 sent, 1 left\n");
+  EXPECT_EQ(resend(inbox).output, "0 sent, 1 left\n");
   EXPECT_EQ(program.stored().size(), 1U);
   EXPECT_EQ(inbox.reports().size(), 0U);
+}
+
+TEST_F(StoreTest, SavesAndSendsWithJsonOrNothingAsOutput) {
+  const json saved = json::parse(save({"--json"}).output);
+  const std::string name = program.stored().front();
+  EXPECT_EQ(saved, (json{{"reportId", name.substr(0, name.size() - 4)},
+                         {"file", program.storeFolder() + "/" + name}}));
+  EXPECT_EQ(save({"--quiet"}), done(""));
+  EXPECT_EQ(program.stored().size(), 2U);
+
+  Inbox inbox;
+  EXPECT_EQ(json::parse(resend(inbox, "--json").output), (json{{"sent", 2}, {"left", 0}}));
+  EXPECT_EQ(resend(inbox, "--quiet"), done(""));
 }
 
 }  // namespace
