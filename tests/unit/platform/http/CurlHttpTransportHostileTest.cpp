@@ -8,6 +8,7 @@
 namespace {
 
 using testing::AllOf;
+using testing::Each;
 using testing::ElementsAre;
 using testing::HasSubstr;
 using testing::IsEmpty;
@@ -39,6 +40,17 @@ TEST_F(CurlHttpTransportHostile, CredentialsOfAnAddressGoToItsServerAlone) {
   EXPECT_THAT(server.requests(),
               ElementsAre(HasSubstr("\r\nAuthorization: Basic dXNlcjpwYXNzd29yZA==\r\n")));
   EXPECT_THAT(other.requests(), ElementsAre(Not(HasSubstr(kAuthorization))));
+}
+
+// A relative redirect of a URL with a password was never followed: libcurl writes the password into
+// the new URL, which then looked like one that the server had made up.
+TEST_F(CurlHttpTransportHostile, CredentialsOfAnAddressStayWithItsServer) {
+  LoopbackServer server({redirect("302 Found", "/there"), ok("there")});
+  const zt::HttpResponse response = get("http://us%20er:p%40ss@" + server.host() + "/");
+  EXPECT_EQ(response.body, "there") << response.message;
+  EXPECT_EQ(response.url, server.url("/there"));
+  // "us er:p@ss" in Base64
+  EXPECT_THAT(server.requests(), Each(HasSubstr("\r\nAuthorization: Basic dXMgZXI6cEBzcw==\r\n")));
 }
 
 TEST_F(CurlHttpTransportHostile, CredentialsOfAnAddressGoToNoOtherNameOfItsServer) {
